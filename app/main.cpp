@@ -15,6 +15,7 @@
 #include "menu/ScoreFolder.h"
 #include "menu/SingleInstance.h"
 #include "menu/frmSplash.h"
+#include "windows/Pictures.h"
 #include "windows/Resources.h"
 #include "windows/WindowLook.h"
 #include "windows/WindowRaise.h"
@@ -50,6 +51,8 @@ int main(int argc, char* argv[]) {
     // start window hides while a game runs).
     QApplication::setQuitOnLastWindowClosed(false);
     windows::UseWindowFont();
+    // Every window's, the message boxes' too, whatever window they open over.
+    QApplication::setWindowIcon(windows::ProgramIcon());
 
     const std::string folder = ProgramFolder();
     const std::string scoreFolder = menu::ChooseScoreFolder(

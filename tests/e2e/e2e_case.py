@@ -120,6 +120,12 @@ class E2ECase(unittest.TestCase):
     def assert_dialog(self, window):
         kind = self.s.x.property(window.wid, "_NET_WM_WINDOW_TYPE") or []
         self.s.check("_NET_WM_WINDOW_TYPE_DIALOG" in kind, "%r is not a message box: %s" % (window, kind))
+        # The program's icon (its 16, 24 and 32 pixel pictures), not the toolkit's, whatever window it opened over.
+        icon, sizes = self.s.x.property(window.wid, "_NET_WM_ICON") or [], set()
+        while len(icon) >= 2:
+            sizes.add(tuple(icon[:2]))
+            icon = icon[2 + icon[0] * icon[1]:]
+        self.s.check(sizes == {(16, 16), (24, 24), (32, 32)}, "%r shows an icon of sizes %s" % (window, sizes))
 
     def close_message_box(self, box):
         self.s.point_at(box)
