@@ -11,8 +11,17 @@ std::string TextBoxTable::NameText(int row) const {
     return names_.at(static_cast<std::size_t>(row))->text().toStdString();
 }
 
+namespace {
+// setText leaves the cursor, and so the view, at the end: a text wider than
+// its box would show only its tail.
+void ShowFromStart(QLineEdit* box, const std::string& text) {
+    box->setText(QString::fromStdString(text));
+    box->setCursorPosition(0);
+}
+}  // namespace
+
 void TextBoxTable::SetNameText(int row, const std::string& text) {
-    names_.at(static_cast<std::size_t>(row))->setText(QString::fromStdString(text));
+    ShowFromStart(names_.at(static_cast<std::size_t>(row)), text);
 }
 
 std::string TextBoxTable::ScoreText(int row) const {
@@ -20,7 +29,7 @@ std::string TextBoxTable::ScoreText(int row) const {
 }
 
 void TextBoxTable::SetScoreText(int row, const std::string& text) {
-    scores_.at(static_cast<std::size_t>(row))->setText(QString::fromStdString(text));
+    ShowFromStart(scores_.at(static_cast<std::size_t>(row)), text);
 }
 
 }  // namespace menu

@@ -181,6 +181,8 @@ TEST(MenuHighScores, AShortOrDamagedFileShowsWhatItHasAndIsNotRewrittenUntilANam
     }();
     ASSERT_EQ(menu_test::NameBox(splash, 0)->maxLength(), 100);
     EXPECT_EQ(menu.Names(), (QStringList{"Long name ", "Cy", "", "", ""}));
+    // Wider than its box, the name still reads from its first letter.
+    EXPECT_EQ(menu_test::NameBox(splash, 0)->cursorPosition(), 0);
     EXPECT_EQ(menu.Scores(), (QStringList{"bad score", "0", "0", "0", "0"}));
     EXPECT_TRUE(menu.errors.empty());
     menu.PlayGame(0);
