@@ -16,6 +16,8 @@ class GameOver(e2e_case.E2ECase):
         game_over, pauses = self.lose_every_ball(play)
         self.assertEqual(pauses, 3, "a game has four balls: three lost balls pause it, the fourth ends it")
         self.assert_dialog(game_over)
+        # Room for its title beside a window manager's icon and three buttons, where Qt's own size shows "...".
+        self.assertGreaterEqual(game_over.width, 160, game_over)
         self.close_message_box(game_over)
         self.s.wait_gone(play, what="the play window to close after Game Over")
         self.s.wait_start_window()
