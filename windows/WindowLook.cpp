@@ -67,9 +67,10 @@ void PaintBackground(QWidget& window, const QPixmap& picture) {
     if (picture.isNull()) {
         painter.fillRect(window.rect(), QColor(0, 0, 128));
     } else {
-        // The program asks Qt for whole-number scale factors only (main.cpp),
-        // so at 2x each picture pixel becomes a 2 x 2 block. Smoothing would
-        // blur the pixel art's hard edges; nearest-neighbour keeps them.
+        // The program asks Qt for whole-number scale factors (main.cpp), so
+        // at 2x each picture pixel becomes a 2 x 2 block. Smoothing would blur
+        // the pixel art's hard edges; nearest-neighbour keeps them (and keeps
+        // them as even as it can at a factor the user set by hand).
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.drawPixmap(0, 0, picture);
     }
