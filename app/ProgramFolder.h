@@ -5,3 +5,9 @@
 #include <string>
 
 std::string ProgramFolder();
+
+// Whether folder names the folder the running program is in: a path that is
+// no valid text, or too long for the system to give, comes back empty or
+// altered, and the table and lock would land somewhere else (the working
+// directory, or "/").
+bool IsProgramFolder(const std::string& folder);

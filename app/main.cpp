@@ -15,6 +15,7 @@
 #include "menu/ScoreFolder.h"
 #include "menu/SingleInstance.h"
 #include "menu/frmSplash.h"
+#include "platform/qt/QtMessageBox.h"
 #include "windows/Pictures.h"
 #include "windows/Resources.h"
 #include "windows/WindowLook.h"
@@ -55,6 +56,15 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(windows::ProgramIcon());
 
     const std::string folder = ProgramFolder();
+    if (!IsProgramFolder(folder)) {
+        const QString text = QStringLiteral(
+            "Tilebash cannot find the folder it is in: its path is too long, or is not valid text. "
+            "Move the program's folder to a shorter path whose names are plain text, and start it again.");
+        qWarning("%s", qUtf8Printable(text));
+        platform::qt::ShowMessageBox(text, QString::fromLatin1(windows::kProgramName),
+                                     QMessageBox::Warning);
+        return 1;
+    }
     const std::string scoreFolder = menu::ChooseScoreFolder(
         folder, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString());
     // One copy per table: a second start raises the running copy's window,

@@ -42,5 +42,19 @@ class FromAFolderWithSpacesAndNonAscii(Locations):
         self.run_from_elsewhere()
 
 
+class FromAFolderNamedInNoEncoding(e2e_case.E2ECase):
+    folder_name = "Tile bash \udce9"  # the byte 0xE9 alone: Latin-1's "e" acute, no UTF-8
+
+    def test_a_folder_whose_path_is_no_text_is_refused_and_nothing_written_elsewhere(self):
+        elsewhere = tempfile.mkdtemp(prefix="tilebash-cwd-", dir=self.s.root)
+        had_root_table = os.path.exists("/highscore.txt")
+        self.s.launch(cwd=elsewhere)
+        self.close_message_box(self.s.wait_dialog(what="the message box refusing the folder"))
+        self.assert_exit_status(1)
+        self.assertEqual(os.listdir(elsewhere), [], "the program wrote into its working directory")
+        self.assertEqual(os.path.exists("/highscore.txt"), had_root_table, "a table was made in /")
+        self.assertNotIn("highscore.txt", os.listdir(self.s.folder))
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -195,3 +195,15 @@ TEST(ProgramFolder, IsTheApplicationFolderUnchanged) {
     EXPECT_EQ(ProgramFolder(), QCoreApplication::applicationDirPath().toStdString());
     EXPECT_NE(ProgramFolder().back(), '/');
 }
+
+TEST(ProgramFolder, OnlyTheFolderHoldingTheRunningProgramIsTakenForIt) {
+    const std::string folder = ProgramFolder();
+    EXPECT_TRUE(IsProgramFolder(folder));
+    EXPECT_TRUE(IsProgramFolder(folder + "/."));
+    // What Qt gives for a path it cannot read or decode: nothing, or the
+    // name with its bad bytes replaced.
+    for (const std::string& other :
+         {std::string(), std::string("."), folder + "/..", folder + "\xEF\xBF\xBD", std::string("/")}) {
+        EXPECT_FALSE(IsProgramFolder(other)) << other;
+    }
+}
