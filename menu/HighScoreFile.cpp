@@ -1,8 +1,10 @@
 #include "menu/HighScoreFile.h"
 
 #include "menu/Descriptor.h"
+#include "menu/TemporaryFile.h"
 
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +17,10 @@ namespace menu {
 namespace {
 
 std::string Reason(int error) {
-    return std::strerror(error);
+    // In English like the rest of the message: a locale's own words may come
+    // in an encoding other than the UTF-8 the window reads them as.
+    static const locale_t english = ::newlocale(LC_ALL_MASK, "C", locale_t{});
+    return english != locale_t{} ? ::strerror_l(error, english) : std::strerror(error);
 }
 
 std::string Failure(const char* what, const std::string& path, const std::string& reason) {
@@ -198,12 +203,13 @@ FileStatus ReplaceHighScoreFile(const std::string& path, std::string_view bytes)
     const std::string target = SaveTarget(path);
     std::string temporary = target + ".XXXXXX";
     const mode_t mode = NewFileMode(target);
-    Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    Descriptor fd(MakeTemporaryFile(temporary, O_CLOEXEC));
     if (fd.Get() < 0) {
         return {false, Failure("Cannot create the high-score file", path, errno)};
     }
     const auto fail = [&](int error) {
         ::unlink(temporary.c_str());
+        ForgetTemporaryFile();
         return FileStatus{false, Failure("Cannot write the high-score file", path, error)};
     };
     if (::fchmod(fd.Get(), mode) != 0 || !WriteAll(fd.Get(), bytes) || ::fsync(fd.Get()) != 0) {
@@ -215,6 +221,7 @@ FileStatus ReplaceHighScoreFile(const std::string& path, std::string_view bytes)
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         return fail(errno);
     }
+    ForgetTemporaryFile();
     // Makes the rename itself durable; the file is already whole either way.
     Descriptor folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() >= 0) {

@@ -1,5 +1,7 @@
 #include "menu/TerminationCleanup.h"
 
+#include "menu/TemporaryFile.h"
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@ char gSocketPath[4096];
 volatile sig_atomic_t gHeld = 0;
 
 void RemoveLeftovers() {
+    RemoveTemporaryFile();
     if (gHeld == 0) return;
     gHeld = 0;
     ::unlink(gLockPath);

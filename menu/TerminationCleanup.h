@@ -1,7 +1,7 @@
 #pragma once
 // What a signal or exit() would leave behind in the table's folder, the lock
-// file and the socket, is removed on the way out, so the folder holds only
-// the table afterwards.
+// file, the socket and a save's temporary file, is removed on the way out, so
+// the folder holds only the table afterwards.
 
 #include <QString>
 

@@ -1,5 +1,6 @@
 // A later start's request to the running copy: the line it sends, and what
-// the running copy takes from whatever arrives on its socket.
+// the running copy takes from whatever arrives on its socket; and what a
+// signal leaves of the copy's files.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -9,11 +10,14 @@
 #include <QThread>
 #include <QUuid>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -23,6 +27,8 @@
 
 #include "MenuTestSupport.h"
 #include "menu/RaiseMessenger.h"
+#include "menu/TemporaryFile.h"
+#include "menu/TerminationCleanup.h"
 
 namespace {
 
@@ -206,6 +212,22 @@ TEST(HandOver, AnAskerWaitsWhileTheListenerHasNoDescriptorLeft) {
     EXPECT_EQ(::recv(asker, answer, sizeof answer, MSG_DONTWAIT), 3);
     EXPECT_STREQ(answer, "ok\n");
     ::close(asker);
+}
+
+TEST(Termination, ASignalMidSaveTakesTheSavesTemporaryFileAlongWithTheLock) {
+    menu_test::TempFolder folder;
+    const std::string lock = folder.File("tilebash.lock");
+    ::close(::open(lock.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
+    EXPECT_EXIT(
+        {
+            menu::RemoveOnTermination(QString::fromStdString(lock), {});
+            std::string temporary = folder.File("highscore.txt.XXXXXX");
+            if (menu::MakeTemporaryFile(temporary, O_CLOEXEC) < 0) std::_Exit(3);
+            ::raise(SIGTERM);
+            std::_Exit(4);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EQ(menu_test::EntryCount(folder.Path()), 0);
 }
 
 }  // namespace
