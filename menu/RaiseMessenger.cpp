@@ -28,6 +28,9 @@ constexpr int kRetryAcceptMs = 100;
 // Compositors' tokens are a few dozen characters; a longer line is not ours.
 constexpr qsizetype kMaxTokenBytes = 255;
 constexpr qsizetype kMaxLineBytes = kMaxTokenBytes + 8;
+// The socket is bound in a new folder beside its path, then moved there.
+constexpr char kSocketInFolder[] = "/s";
+constexpr char kBindingSuffix[] = "-XXXXXX/s";
 
 bool IsPlainToken(const QByteArray& token) {
     if (token.size() > kMaxTokenBytes) return false;
@@ -85,37 +88,10 @@ private:
     QByteArray line_;
 };
 
-}  // namespace
-
-QString RaiseServerName(const QString& folder) {
-    return "tilebash-" + QString::fromLatin1(
-                             QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha256)
-                                 .toHex()
-                                 .left(32));
-}
-
-QByteArray RaiseRequest(const QString& token) {
-    QByteArray line(kRaiseRequest);
-    if (!token.isEmpty()) line += ' ' + token.toLatin1();
-    return line + '\n';
-}
-
-std::optional<QString> ParseRaiseRequest(const QByteArray& line) {
-    if (!line.endsWith('\n')) return std::nullopt;
-    const QByteArray body = line.chopped(1);
-    if (body == kRaiseRequest) return QString();
-    if (!body.startsWith(QByteArray(kRaiseRequest) + ' ')) return std::nullopt;
-    const QByteArray token = body.mid(qsizetype(sizeof kRaiseRequest));  // past "raise "
-    return IsPlainToken(token) ? QString::fromLatin1(token) : QString();
-}
-
-QString RaiseSocketPath(const QString& serverName) {
-    return QDir::cleanPath(QDir::tempPath() + QLatin1Char('/') + serverName);
-}
-
-bool AskToRaise(const QString& serverName, const QString& token) {
+// One socket path's copy asked; see AskToRaise.
+bool AskToRaiseAt(const QString& path, const QString& token) {
     sockaddr_un address{};
-    if (!SetPath(address, QFile::encodeName(RaiseSocketPath(serverName)))) return false;
+    if (!SetPath(address, QFile::encodeName(path))) return false;
     const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     // Each call waits at most kAnswerMs: connecting (the listener's queue
     // full), sending and each read of the answer.
@@ -153,6 +129,49 @@ bool AskToRaise(const QString& serverName, const QString& token) {
     return answer == kRaised;
 }
 
+}  // namespace
+
+QString RaiseServerName(const QString& folder) {
+    return "tilebash-" + QString::fromLatin1(
+                             QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha256)
+                                 .toHex()
+                                 .left(32));
+}
+
+QByteArray RaiseRequest(const QString& token) {
+    QByteArray line(kRaiseRequest);
+    if (!token.isEmpty()) line += ' ' + token.toLatin1();
+    return line + '\n';
+}
+
+std::optional<QString> ParseRaiseRequest(const QByteArray& line) {
+    if (!line.endsWith('\n')) return std::nullopt;
+    const QByteArray body = line.chopped(1);
+    if (body == kRaiseRequest) return QString();
+    if (!body.startsWith(QByteArray(kRaiseRequest) + ' ')) return std::nullopt;
+    const QByteArray token = body.mid(qsizetype(sizeof kRaiseRequest));  // past "raise "
+    return IsPlainToken(token) ? QString::fromLatin1(token) : QString();
+}
+
+QString RaiseSocketPath(const QString& serverName) {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString path = QDir::cleanPath(runtime + QLatin1Char('/') + serverName);
+    // Listen binds in a folder beside the path first.
+    const qsizetype longest = QFile::encodeName(path + kBindingSuffix).size();
+    if (QDir::isAbsolutePath(runtime) && longest < qsizetype(sizeof sockaddr_un::sun_path)) return path;
+    return QStringLiteral("/tmp/") + serverName;
+}
+
+QString EarlierRaiseSocketPath(const QString& serverName) {
+    return QDir::cleanPath(QDir::tempPath() + QLatin1Char('/') + serverName);
+}
+
+bool AskToRaise(const QString& serverName, const QString& token) {
+    const QString path = RaiseSocketPath(serverName);
+    const QString earlier = EarlierRaiseSocketPath(serverName);
+    return AskToRaiseAt(path, token) || (earlier != path && AskToRaiseAt(earlier, token));
+}
+
 QString RaiseListener::Listen(const QString& serverName, std::function<void(const QString&)> raise) {
     Close();
     raise_ = std::move(raise);
@@ -161,7 +180,7 @@ QString RaiseListener::Listen(const QString& serverName, std::function<void(cons
     // Bound in a folder of this user's own and made the user's alone before it
     // takes its name, so nobody else can connect in between.
     QTemporaryDir folder(path + QStringLiteral("-XXXXXX"));
-    if (!folder.isValid() || !SetPath(address, QFile::encodeName(folder.filePath(QStringLiteral("s")))))
+    if (!folder.isValid() || !SetPath(address, QFile::encodeName(folder.path() + kSocketInFolder)))
         return {};
     const QByteArray target = QFile::encodeName(path);
     if (target.size() >= qsizetype(sizeof address.sun_path)) return {};

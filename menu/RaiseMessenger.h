@@ -31,9 +31,14 @@ QByteArray RaiseRequest(const QString& token);
 // window is still raised, as if none had come.
 std::optional<QString> ParseRaiseRequest(const QByteArray& line);
 
-// The socket's path for a name: in the temporary folder, as Qt's local
-// sockets put it, so copies of every version find each other.
+// The socket's path for a name: in the user's runtime folder
+// (XDG_RUNTIME_DIR), or in /tmp where there is none or a path there would not
+// fit a socket's address. Not in TMPDIR: two starts with different ones, or a
+// long one, must still meet.
 QString RaiseSocketPath(const QString& serverName);
+// Where earlier versions listen, in the temporary folder as Qt's local
+// sockets put it: asked too, so a copy started before an update is found.
+QString EarlierRaiseSocketPath(const QString& serverName);
 
 // Asks the copy listening on serverName to raise its window, handing it token
 // (may be empty). True once it answered that it did; false when nobody

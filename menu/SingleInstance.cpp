@@ -1,5 +1,6 @@
 #include "menu/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QThread>
@@ -44,7 +45,13 @@ std::optional<int> SingleInstance::ClaimOrHandOver(std::function<void(const QStr
     const QDeadlineTimer deadline(kHandOverMs);
     for (;;) {
         if (lock_.tryLock(0)) {
-            RemoveOnTermination(lockPath_, listener_.Listen(serverName_, std::move(raise)));
+            const QString socket = listener_.Listen(serverName_, std::move(raise));
+            if (socket.isEmpty()) {
+                qWarning("%s: a later start cannot ask this copy to come to the front: no socket at %s",
+                         qUtf8Printable(QCoreApplication::applicationName()),
+                         qUtf8Printable(RaiseSocketPath(serverName_)));
+            }
+            RemoveOnTermination(lockPath_, socket);
             return std::nullopt;
         }
         // A folder the lock cannot be made in cannot take the table either:

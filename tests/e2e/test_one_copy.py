@@ -73,8 +73,11 @@ class OneCopyPerTable(e2e_case.E2ECase):
         lock = os.path.join(self.s.folder, LOCK_NAME)
         self.s.check(os.path.exists(lock), "the killed copy should have left its lock behind")
         start = self.launch_to_start_window()
-        # The new copy holds the table: a further start hands over to it.
-        status = self.s.start_again()
+        # The new copy holds the table: a further start hands over to it, whatever its TMPDIR (one too long
+        # for a socket's path here).
+        long_tmp = os.path.join(self.s.root, "t" * 120)
+        os.mkdir(long_tmp)
+        status = self.s.start_again(TMPDIR=long_tmp)
         self.s.check(status == 0, "a start beside the new copy ended with status %s" % status)
         self.s.click(start, *playfield.EXIT_BUTTON)
         self.assert_exit_status(0)

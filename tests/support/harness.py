@@ -71,9 +71,8 @@ class Session:
         self.env = dict(self.server.env(env), **({"WAYLAND_DEBUG": "1"} if self.traced else {}))
         if env is None:
             # The program's settings (the full-screen choice) in the session's own
-            # config home, so no test sees another's or the user's; its hand-over
-            # socket in the session's folder, removed with it.
-            self.env.update(XDG_CONFIG_HOME=os.path.join(self.root, "config"), TMPDIR=self.root,
+            # config home, so no test sees another's or the user's.
+            self.env.update(XDG_CONFIG_HOME=os.path.join(self.root, "config"),
                             **({} if self.traced else {"XDG_RUNTIME_DIR": self.root}))
 
     @property

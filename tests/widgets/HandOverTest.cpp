@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -108,10 +109,60 @@ int Stranger(const QString& path, const QByteArray& bytes) {
     return fd;
 }
 
+// Sets (or, for nullptr, unsets) an environment variable while it lives.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value)
+        : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
+        value ? qputenv(name, value) : qunsetenv(name);
+    }
+    ~ScopedEnv() { had_ ? qputenv(name_, old_) : qunsetenv(name_); }
+
+private:
+    const char* name_;
+    QByteArray old_;
+    bool had_;
+};
+
+TEST(HandOver, TheSocketIsInTheRuntimeFolderOrTmpWhateverTmpdirSays) {
+    const QString name = QStringLiteral("tilebash-0123456789abcdef0123456789abcdef");
+    // Qt takes a TMPDIR only where it exists.
+    const menu_test::TempFolder tmp;
+    const std::string shortTmp = tmp.Path();
+    const std::string longTmp = tmp.File(std::string(90, 't'));
+    std::filesystem::create_directory(longTmp);
+    const std::string longRuntime =
+        "/run/" + std::string(52, 'r');  // the name and "-XXXXXX/s" would not fit
+    struct Case {
+        const char* runtime;
+        const char* tmpdir;
+        QString path;
+        QString earlier;
+    };
+    const Case cases[] = {
+        {"/run/user/1000", shortTmp.c_str(), "/run/user/1000/" + name,
+         QString::fromStdString(shortTmp) + "/" + name},
+        {nullptr, longTmp.c_str(), "/tmp/" + name, QString::fromStdString(longTmp) + "/" + name},
+        {"run/user/1000", nullptr, "/tmp/" + name,
+         "/tmp/" + name},  // a relative folder is no runtime folder
+        {longRuntime.c_str(), nullptr, "/tmp/" + name, "/tmp/" + name},
+    };
+    for (const Case& c : cases) {
+        const ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtime);
+        const ScopedEnv tmpdir("TMPDIR", c.tmpdir);
+        EXPECT_EQ(menu::RaiseSocketPath(name), c.path) << (c.runtime ? c.runtime : "(unset)");
+        EXPECT_EQ(menu::EarlierRaiseSocketPath(name), c.earlier) << (c.tmpdir ? c.tmpdir : "(unset)");
+    }
+}
+
 TEST(HandOver, TheTokenCrossesTheSocketAndTheAskerHearsTheAnswer) {
     menu_test::EnsureApplication();
     const QString server = QStringLiteral("tilebash-test-") + QUuid::createUuid().toString(QUuid::Id128);
-    const QString path = QDir::tempPath() + QLatin1Char('/') + server;
+    // A long TMPDIR, which a socket's path could not hold, plays no part.
+    const menu_test::TempFolder runtimeFolder;
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", runtimeFolder.Path().c_str());
+    const ScopedEnv tmpdir("TMPDIR", ("/var/tmp/" + std::string(120, 't')).c_str());
+    const QString path = QString::fromStdString(runtimeFolder.File(server.toStdString()));
     EXPECT_FALSE(menu::AskToRaise(server, {})) << "nobody listens yet";
     // A socket file left by a killed copy is taken over.
     QFile leftover(path);
@@ -145,40 +196,48 @@ TEST(HandOver, TheTokenCrossesTheSocketAndTheAskerHearsTheAnswer) {
     EXPECT_FALSE(menu::AskToRaise(server, {}));
 }
 
-TEST(HandOver, ASocketOfAnotherUserIsNeitherToldTheTokenNorBelieved) {
+// An earlier version's copy, listening in the temporary folder, is asked
+// too; a socket another user put there is neither told the token nor believed.
+TEST(HandOver, AnEarlierVersionsSocketIsAskedButNotAnotherUsers) {
     if (::geteuid() != 0) GTEST_SKIP() << "making another user's socket needs root";
     const QString server = QStringLiteral("tilebash-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    const menu_test::TempFolder runtimeFolder;
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", runtimeFolder.Path().c_str());
     const QByteArray path = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + server);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     ASSERT_LT(size_t(path.size()), sizeof address.sun_path);
     std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    // nobody's listener: it answers "ok" to whatever comes, and its status says whether a line came.
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0 ||
-            ::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(s, 1) != 0)
-            ::_exit(2);
-        (void)!::write(ready[1], "r", 1);
-        const int c = ::accept(s, nullptr, nullptr);
-        char line[64];
-        const ssize_t n = ::recv(c, line, sizeof line, 0);
-        (void)!::send(c, "ok\n", 3, MSG_NOSIGNAL);
-        ::_exit(n > 0 ? 1 : 0);
+    for (const uid_t user : {::geteuid(), uid_t(65534)}) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        // The listener answers "ok" to whatever comes; its status says whether a line came.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (::setresgid(user, user, user) != 0 || ::setresuid(user, user, user) != 0 ||
+                ::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+                ::listen(s, 1) != 0)
+                ::_exit(2);
+            (void)!::write(ready[1], "r", 1);
+            const int c = ::accept(s, nullptr, nullptr);
+            char line[64];
+            const ssize_t n = ::recv(c, line, sizeof line, 0);
+            (void)!::send(c, "ok\n", 3, MSG_NOSIGNAL);
+            ::_exit(n > 0 ? 1 : 0);
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the listener of uid " << user << " did not start";
+        ::close(ready[0]);
+        const bool mine = user == ::geteuid();
+        EXPECT_EQ(menu::AskToRaise(server, QStringLiteral("launcher-token_1")), mine) << user;
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::unlink(path.constData());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == (mine ? 1 : 0))
+            << "the token's way, uid " << user;
     }
-    ::close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the other user's listener did not start";
-    ::close(ready[0]);
-    EXPECT_FALSE(menu::AskToRaise(server, QStringLiteral("launcher-token_1")));
-    int status = -1;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ::unlink(path.constData());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the token went to another user";
 }
 
 TEST(HandOver, AnAskerWaitsWhileTheListenerHasNoDescriptorLeft) {
