@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -111,8 +112,11 @@ CommandLine ReadCommandLine(int argc, char* argv[]) {
         options.sharpFit = mode == kSharpScaling;
     }
     if (parser.isSet(zoom)) {
-        bool number = false;
-        const int n = parser.value(zoom).toInt(&number);
+        // Digits only: toInt would also take blanks and a sign.
+        const QString value = parser.value(zoom);
+        bool number = !value.isEmpty() && std::all_of(value.cbegin(), value.cend(),
+                                                      [](QChar c) { return c >= u'0' && c <= u'9'; });
+        const int n = number ? value.toInt(&number) : 0;
         if (!number || n < kMinZoom || n > kMaxZoom) {
             options.exitStatus =
                 Refuse(QStringLiteral("--zoom takes a whole number from %1 to %2, not '%3'")

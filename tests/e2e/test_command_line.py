@@ -63,7 +63,7 @@ CASES = [
     *[(["--scaling", *value], {}, 2, "", SCALING_REFUSED) for value in (["Sharp"], ["smooth"], [""], [])],
     (["--zoom", "1"], {}) + STARTS,
     (["--zoom", "4"], {}) + STARTS,
-    *[(["--zoom", *value], {}, 2, "", ZOOM_REFUSED) for value in (["0"], ["5"], ["two"], [])],
+    *[(["--zoom", *value], {}, 2, "", ZOOM_REFUSED) for value in (["0"], ["5"], ["two"], [], [" 2"], ["2 "], ["+2"])],
     (["--bounce"], {}, 2, "", r"tilebash: .*bounce.*\n" + USAGE),
     # Qt's own options that the program takes, and one it does not.
     (["-platform", "offscreen", "-v"], {}, 0, r"tilebash VERSION\n", ""),
