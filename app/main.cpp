@@ -1,6 +1,7 @@
 // Tilebash: the program starts on the start window and ends with its close-down.
 
 #include <QApplication>
+#include <QDir>
 #include <QStandardPaths>
 #include <memory>
 #include <optional>
@@ -28,6 +29,11 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(TILEBASH_VERSION));
     const CommandLine options = ReadCommandLine(argc, argv);
     if (options.exitStatus) return *options.exitStatus;
+    // The XDG base directory rules ignore a relative folder: it would make a
+    // table and a kept choice of every working directory.
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+        if (!QDir::isAbsolutePath(qEnvironmentVariable(name))) qunsetenv(name);
+    }
 
     // Whole-number scale factors only: pixel art enlarged by 1.25 or 1.5 can
     // only be blurred or uneven. On X a desktop set to 125% or 150% shows the

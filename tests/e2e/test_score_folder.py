@@ -96,6 +96,16 @@ class ScoreFolder(e2e_case.E2ECase):
         self.s.click(start, *playfield.EXIT_BUTTON)
         self.assert_exit_status(0)
 
+    def test_a_relative_data_folder_is_ignored_for_the_one_in_home(self):
+        open(os.path.join(self.s.folder, "installed"), "wb").close()
+        home = os.path.join(self.s.root, "home")
+        self.s.env.update(HOME=home, XDG_DATA_HOME=os.path.basename(self.data_home))  # as the working directory has it
+        start = self.launch_to_start_window()
+        self.assertEqual(self.read(os.path.join(home, ".local", "share", "tilebash", "highscore.txt")), DEFAULT_TABLE)
+        self.assertFalse(os.path.exists(self.data_home), "the table went to a folder of the working directory")
+        self.s.click(start, *playfield.EXIT_BUTTON)
+        self.assert_exit_status(0)
+
     def test_a_writable_program_folder_keeps_its_table_and_leaves_the_data_folder_alone(self):
         start = self.launch_to_start_window()
         self.assertEqual(self.s.read_highscores(), DEFAULT_TABLE)
