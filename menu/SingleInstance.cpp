@@ -45,18 +45,19 @@ std::optional<int> SingleInstance::ClaimOrHandOver(std::function<void(const QStr
     const QDeadlineTimer deadline(kHandOverMs);
     for (;;) {
         if (lock_.tryLock(0)) {
-            const QString socket = listener_.Listen(serverName_, std::move(raise));
-            if (socket.isEmpty()) {
-                qWarning("%s: a later start cannot ask this copy to come to the front: no socket at %s",
-                         qUtf8Printable(QCoreApplication::applicationName()),
-                         qUtf8Printable(RaiseSocketPath(serverName_)));
-            }
-            RemoveOnTermination(lockPath_, socket);
+            Listen(std::move(raise), lockPath_);
             return std::nullopt;
         }
-        // A folder the lock cannot be made in cannot take the table either:
-        // the game runs, and saving reports its failure as before.
-        if (lock_.error() != QLockFile::LockFailedError) return std::nullopt;
+        if (lock_.error() != QLockFile::LockFailedError) {
+            // A folder the lock cannot be made in (a full disk) cannot take
+            // the table either: the game runs, and saving reports its failure
+            // as before. A copy already running so is still asked, and this
+            // one listens in turn, so that no two copies save over each other
+            // once there is room again.
+            if (AskToRaise(serverName_, activationToken)) return 0;
+            Listen(std::move(raise), {});
+            return std::nullopt;
+        }
         if (AskToRaise(serverName_, activationToken)) return 0;
         if (deadline.hasExpired()) break;
         QThread::msleep(100);
@@ -70,6 +71,16 @@ std::optional<int> SingleInstance::ClaimOrHandOver(std::function<void(const QStr
                  QDir::toNativeSeparators(lockPath_)),
         QLatin1String(windows::kProgramName), QMessageBox::Warning);
     return 1;
+}
+
+void SingleInstance::Listen(std::function<void(const QString&)> raise, const QString& heldLock) {
+    const QString socket = listener_.Listen(serverName_, std::move(raise));
+    if (socket.isEmpty()) {
+        qWarning("%s: a later start cannot ask this copy to come to the front: no socket at %s",
+                 qUtf8Printable(QCoreApplication::applicationName()),
+                 qUtf8Printable(RaiseSocketPath(serverName_)));
+    }
+    RemoveOnTermination(heldLock, socket);
 }
 
 }  // namespace menu

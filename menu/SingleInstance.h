@@ -38,6 +38,10 @@ public:
     QString ServerName() const { return serverName_; }
 
 private:
+    // Listens for later starts; the socket, and heldLock unless empty, are
+    // removed however the program ends.
+    void Listen(std::function<void(const QString&)> raise, const QString& heldLock);
+
     QString folder_;
     QString lockPath_;
     QString serverName_;

@@ -22,7 +22,7 @@ void RemoveLeftovers() {
     RemoveTemporaryFile();
     if (gHeld == 0) return;
     gHeld = 0;
-    ::unlink(gLockPath);
+    if (gLockPath[0] != '\0') ::unlink(gLockPath);
     if (gSocketPath[0] != '\0') ::unlink(gSocketPath);
 }
 

@@ -9,7 +9,7 @@ namespace menu {
 
 // Removes these files when the program ends by exit() or by SIGTERM, SIGINT
 // or SIGHUP (unless that signal is ignored on purpose, as under nohup).
-// socketPath may be empty.
+// Either may be empty (no socket; a copy running without the lock).
 void RemoveOnTermination(const QString& lockPath, const QString& socketPath);
 // The files are released in order: nothing is left to remove.
 void KeepOnTermination();

@@ -26,8 +26,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "../menu/FileSizeLimit.h"
 #include "MenuTestSupport.h"
 #include "menu/RaiseMessenger.h"
+#include "menu/SingleInstance.h"
 #include "menu/TemporaryFile.h"
 #include "menu/TerminationCleanup.h"
 
@@ -271,6 +273,31 @@ TEST(HandOver, AnAskerWaitsWhileTheListenerHasNoDescriptorLeft) {
     EXPECT_EQ(::recv(asker, answer, sizeof answer, MSG_DONTWAIT), 3);
     EXPECT_STREQ(answer, "ok\n");
     ::close(asker);
+}
+
+TEST(HandOver, ACopyRunningWithoutItsLockIsStillAskedSoNoSecondCopyRuns) {
+    menu_test::EnsureApplication();
+    const menu_test::TempFolder table;
+    const menu_test::TempFolder runtimeFolder;
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", runtimeFolder.Path().c_str());
+    const QString folder = QString::fromStdString(table.Path());
+    QStringList raised;
+    std::optional<int> first = -1;
+    std::optional<int> second = -1;
+    {
+        const menu_test::FileSizeLimit full(0);  // the lock file's line does not fit, as on a full disk
+        menu::SingleInstance running(folder);
+        first = running.ClaimOrHandOver([&raised](const QString& token) { raised << token; }, {});
+        menu::SingleInstance later(folder);
+        EXPECT_TRUE(AskWhileServing([&] {
+            second = later.ClaimOrHandOver({}, QStringLiteral("tok"));
+            return true;
+        }));
+    }
+    EXPECT_EQ(first, std::nullopt) << "the game runs without the lock";
+    EXPECT_EQ(second, 0) << "the later start hands over";
+    EXPECT_EQ(raised, QStringList{QStringLiteral("tok")});
+    EXPECT_EQ(menu_test::EntryCount(table.Path()), 0) << "no lock file is left";
 }
 
 TEST(Termination, ASignalMidSaveTakesTheSavesTemporaryFileAlongWithTheLock) {
